@@ -30,13 +30,30 @@
     }
 
 // tests/CMakeLists.txt reads this list.
+FAKEABLE(CreateFileW)
+FAKEABLE(DeleteFileW)
 FAKEABLE(EventProviderEnabled)
 FAKEABLE(EventRegister)
 FAKEABLE(EventUnregister)
 FAKEABLE(EventWriteString)
+FAKEABLE(FindClose)
+FAKEABLE(FindFirstFileExW)
+FAKEABLE(FindNextFileW)
 FAKEABLE(GetEnvironmentVariableW)
+FAKEABLE(GetFileAttributesW)
+FAKEABLE(GetFileInformationByHandle)
+FAKEABLE(GetModuleHandleW)
+FAKEABLE(GetProcAddress)
 FAKEABLE(OutputDebugStringW)
+FAKEABLE(RemoveDirectoryW)
 FAKEABLE(Sleep)
+
+// What a Win32 function does when it fails.
+template <class Result>
+Result Fail(DWORD error, Result result) {
+    SetLastError(error);
+    return result;
+}
 
 template <auto* Slot, class = std::remove_pointer_t<decltype(Slot)>>
 class Fake;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -55,6 +56,53 @@ std::vector<std::wstring> NamesIn(const fs::path& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::wstring> FilesBelow(const fs::path& folder) {
+    std::vector<std::wstring> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_directory()) {
+            files.push_back(entry.path().lexically_relative(folder).generic_wstring());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void LinkFolder(const fs::path& link, const fs::path& target) {
+    const auto unixName = std::bit_cast<char* (*)(const wchar_t*)>(
+        GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name"));
+    ASSERT_NE(unixName, nullptr);
+    fs::create_directories(link.parent_path());
+    const fs::path from = reinterpret_cast<char8_t*>(unixName(link.c_str()));
+    const fs::path to = reinterpret_cast<char8_t*>(unixName(target.c_str()));
+
+    // Wine can start a Unix program, but gives no handle to wait on.
+    std::wstring command = L"ln -s \"" + to.native() + L"\" \"" + from.native() + L'"';
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(LR"(Z:\bin\ln)", command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process));
+    while (GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        Sleep(10);
+    }
+}
+
+std::shared_ptr<void> HoldOpen(const fs::path& path) {
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    EXPECT_NE(handle, INVALID_HANDLE_VALUE) << path;
+    return {handle, CloseHandle};
+}
+
+testing::Matcher<std::function<void()>> FailsWith(const std::string& operation,
+                                                  const fs::path& path, int error) {
+    using Error = fs::filesystem_error;
+    using testing::Property;
+    return testing::Throws<Error>(testing::AllOf(
+        Property(&Error::what, testing::HasSubstr(operation)), Property(&Error::path1, path),
+        Property(&Error::code, std::error_code(error, std::system_category()))));
 }
 
 std::vector<std::string> LogLines(const std::string& log) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,19 @@ std::string ReadBytes(const std::filesystem::path& file);
 
 // The sorted names in a folder.
 std::vector<std::wstring> NamesIn(const std::filesystem::path& folder);
+
+// The sorted paths of all files below a folder, relative to it and with forward slashes.
+std::vector<std::wstring> FilesBelow(const std::filesystem::path& folder);
+
+// Makes a Unix link to a folder, the only link that Wine has.
+void LinkFolder(const std::filesystem::path& link, const std::filesystem::path& target);
+
+// Holds a file or folder open, shared with nobody, while the result lives.
+std::shared_ptr<void> HoldOpen(const std::filesystem::path& path);
+
+// Matches an action that throws a filesystem_error of this operation, path and Windows error.
+testing::Matcher<std::function<void()>> FailsWith(const std::string& operation,
+                                                  const std::filesystem::path& path, int error);
 
 // The lines of a log, each without its CR LF, and with its thread and time cut out.
 std::vector<std::string> LogLines(const std::string& log);
@@ -33,4 +47,5 @@ protected:
     const std::filesystem::path m_profile = m_scratch / "profile";
     const std::filesystem::path m_logs = m_profile / ".Emberwell";
     const std::filesystem::path m_data = m_scratch / "data";
+    const std::filesystem::path m_sdk = m_data / "Quendal Telemetry";
 };

@@ -1,0 +1,6 @@
+#include <windows.h>
+
+// The runtime builds the module loggers before this is first called, and ends them afterwards.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) {
+    return TRUE;
+}

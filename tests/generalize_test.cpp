@@ -1,0 +1,70 @@
+// What only a logger of the test's own can show. dll_test.cpp has the main roads.
+
+#include "sysprep/generalize.h"
+
+#include "sysprep/module_loggers.h"
+#include "sysprep/shared_path.h"
+#include "tests/support/recording_log.h"
+#include "tests/support/scratch.h"
+
+const std::shared_ptr<CLog> g_SysprepLogger = std::make_shared<RecordingLog>();
+const std::shared_ptr<CLog> g_SdkLogger = std::make_shared<RecordingLog>();
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class GeneralizeTest : public ScratchTest {
+protected:
+    RecordingLog& m_log = static_cast<RecordingLog&>(*g_SysprepLogger);
+    RecordingLog& m_sdkLog = static_cast<RecordingLog&>(*g_SdkLogger);
+};
+
+TEST_F(GeneralizeTest, SharedPathIsSoughtUntilFoundAndThenKept) {
+    for (const wchar_t* value : {static_cast<const wchar_t*>(nullptr), L""}) {
+        SetVariable(L"ProgramData", value);
+        EXPECT_THAT(GetSharedPath, testing::ThrowsMessage<std::runtime_error>(
+                                       testing::StrEq("GetSharedPath failed.")));
+    }
+    for (const wchar_t* value : {LR"(%TEMP%/missing\)", L"changed"}) {
+        SetVariable(L"ProgramData", value);
+        EXPECT_EQ(GetSharedPath(), LR"(%TEMP%/missing\)");
+    }
+    EXPECT_THAT(m_sdkLog.lines,
+                ElementsAre(L"2 GetSharedPath failed.", L"2 GetSharedPath failed."));
+}
+
+TEST_F(GeneralizeTest, AnyLineThatThrowsEndsTheRunBeforeItsRemoval) {
+    const size_t filesLeftWhenLineThrows[] = {3, 3, 3, 3, 3, 2, 1};
+    for (size_t line = 0; line < std::size(filesLeftWhenLineThrows); ++line) {
+        for (const char* file : {"did", "A/1.store", "A/2.store2"}) {
+            WriteBytes(m_sdk / file);
+        }
+        m_log.lines.clear();
+        m_log.onWrite = [&](const wchar_t*) {
+            if (m_log.lines.size() == line) {
+                throw 42;  // of any type
+            }
+        };
+        EXPECT_EQ(RunGeneralize(), 574U) << line;
+        EXPECT_EQ(FilesBelow(m_sdk).size(), filesLeftWhenLineThrows[line]) << line;
+    }
+}
+
+TEST_F(GeneralizeTest, StoresMayComeAndGoDuringARunAndBetweenRuns) {
+    WriteBytes(m_sdk / "A/1.store");
+    m_log.onWrite = [&](std::wstring_view message) {
+        if (message.ends_with(L"1.store")) {
+            std::filesystem::rename(m_sdk / "A/1.store", m_sdk / "A/late.store2");
+        }
+    };
+    EXPECT_EQ(Generalize(), 0U);
+    EXPECT_THAT(FilesBelow(m_sdk), IsEmpty());
+
+    WriteBytes(m_sdk / "B/new.store");
+    EXPECT_EQ(Generalize(), 0U);
+    EXPECT_THAT(FilesBelow(m_sdk), IsEmpty());
+}
+
+}  // namespace
