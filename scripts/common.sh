@@ -10,6 +10,7 @@ export QUENDAL_BOOST=$cache/boost-$boost_key
 
 export WINEPREFIX=$cache/wine
 scratch=$WINEPREFIX/drive_c/scratch
+export QUENDAL_SCRATCH='C:\scratch'  # the same folder, as Windows programs see it
 wineserver=/usr/lib/wine/wineserver64
 
 say() { printf '==> %s\n' "$*"; }
