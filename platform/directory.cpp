@@ -8,8 +8,15 @@ using std::filesystem::filesystem_error;
 
 namespace {
 
+constexpr char OpenOperation[] = "directory_iterator::directory_iterator";
+
 file_type TypeOf(DWORD attributes) {
     return attributes & FILE_ATTRIBUTE_DIRECTORY ? file_type::directory : file_type::regular;
+}
+
+// Any user can make a junction, and we run elevated. Wine shows a link with the tag 0.
+bool IsLinkTag(DWORD tag) {
+    return tag == IO_REPARSE_TAG_SYMLINK || tag == IO_REPARSE_TAG_MOUNT_POINT || tag == 0;
 }
 
 }  // namespace
@@ -19,10 +26,7 @@ std::wstring DirectoryEntry::Path() const {
 }
 
 bool DirectoryEntry::IsLink() const {
-    // Any user can make a junction, and we run elevated. Wine shows a link with the tag 0.
-    return (m_attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-           (m_reparseTag == IO_REPARSE_TAG_SYMLINK || m_reparseTag == IO_REPARSE_TAG_MOUNT_POINT ||
-            m_reparseTag == 0);
+    return (m_attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsLinkTag(m_reparseTag);
 }
 
 file_type DirectoryEntry::Status() const {
@@ -60,8 +64,7 @@ void ForEachEntry(const std::wstring& folder,
         if (IsNotFound(error) || error == ERROR_DIRECTORY || error == ERROR_NO_MORE_FILES) {
             return;
         }
-        throw filesystem_error("directory_iterator::directory_iterator", folder,
-                               ToErrorCode(error));
+        throw filesystem_error(OpenOperation, folder, ToErrorCode(error));
     }
 
     do {
@@ -73,5 +76,24 @@ void ForEachEntry(const std::wstring& folder,
 
     if (const DWORD error = GetLastError(); error != ERROR_NO_MORE_FILES) {
         throw filesystem_error("directory_iterator::operator++", ToErrorCode(error));
+    }
+}
+
+void WithFolderHeld(const std::wstring& folder, const std::function<void()>& work) {
+    const std::wstring extended = ToExtendedPath(folder);
+    const UniqueHandle handle = HoldFolder(extended, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    // By path, which the handle has pinned: Wine does not show a link through a handle.
+    const DWORD attributes =
+        handle ? GetFileAttributesW(extended.c_str()) : INVALID_FILE_ATTRIBUTES;
+    const bool isReparsePoint = attributes & FILE_ATTRIBUTE_REPARSE_POINT;
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (isReparsePoint &&
+         !GetFileInformationByHandleEx(handle.get(), FileAttributeTagInfo, &tag, sizeof tag))) {
+        if (const DWORD error = GetLastError(); !IsNotFound(error)) {
+            throw filesystem_error(OpenOperation, folder, ToErrorCode(error));
+        }
+    } else if (!isReparsePoint || !IsLinkTag(tag.ReparseTag)) {
+        work();
     }
 }

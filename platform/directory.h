@@ -41,3 +41,8 @@ private:
 // breaks off.
 void ForEachEntry(const std::wstring& folder,
                   const std::function<void(const DirectoryEntry&)>& visit);
+
+// Does the work while the folder cannot be renamed or deleted. Skips it when the folder is gone or
+// is a link, as it may be by now, whatever an earlier listing said. Throws as ForEachEntry does
+// when the folder cannot be opened.
+void WithFolderHeld(const std::wstring& folder, const std::function<void()>& work);

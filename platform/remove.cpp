@@ -33,14 +33,11 @@ bool IsPlainFolder(DWORD attributes) {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-// Opens the folder itself, not what it may point to. Sharing it for reading only keeps others from
-// renaming or deleting it, and so from putting a link in its place, while the handle lives; that
-// takes an access beyond the attributes, hence FILE_LIST_DIRECTORY. Null when the path is no longer
-// a plain folder: it may have been swapped since its attributes were read.
+// Null when the path is no longer a plain folder: it may have been swapped since its attributes
+// were read. No sharing mode stops someone who may write the folder's attributes from emptying it
+// first and making it a junction in place.
 UniqueHandle HoldPlainFolder(const std::wstring& path) {
-    UniqueHandle handle = Own(CreateFileW(
-        path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    UniqueHandle handle = HoldFolder(path, FILE_SHARE_READ);
     BY_HANDLE_FILE_INFORMATION information;
     if (!handle || !GetFileInformationByHandle(handle.get(), &information)) {
         ThrowUnlessNotFound(GetLastError());

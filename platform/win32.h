@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <system_error>
 
 // Null where the call that made the handle failed.
@@ -12,6 +13,15 @@ using UniqueHandle = std::unique_ptr<void, BOOL (*)(HANDLE)>;
 
 inline UniqueHandle Own(HANDLE handle, BOOL (*close)(HANDLE) = CloseHandle) {
     return {handle != INVALID_HANDLE_VALUE ? handle : nullptr, close};
+}
+
+// Opens a folder itself, not what it may point to. While the handle lives, and delete access is not
+// shared, nobody can rename or delete the folder to put a link in its place. That takes an access
+// beyond the attributes, hence FILE_LIST_DIRECTORY.
+inline UniqueHandle HoldFolder(const std::wstring& extendedPath, DWORD sharing) {
+    return Own(CreateFileW(extendedPath.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                           sharing, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
 inline bool IsNotFound(DWORD error) {

@@ -1,5 +1,7 @@
 #include "sysprep/generalize.h"
 
+#include "platform/directory.h"
+#include "platform/path.h"
 #include "platform/remove.h"
 #include "sysprep/listing.h"
 #include "sysprep/module_loggers.h"
@@ -41,7 +43,8 @@ DWORD WINAPI Generalize() noexcept {
         const std::wstring sdkFolder = GetSharedPath() + L"\\Quendal Telemetry";
         RemoveDid(sdkFolder);
         for (const std::wstring& name : GetDirectories(sdkFolder)) {
-            RemoveStores((sdkFolder + L'\\').append(name));
+            const std::wstring folder = JoinPath(sdkFolder, name);
+            WithFolderHeld(folder, [&] { RemoveStores(folder); });
         }
         return ERROR_SUCCESS;
     } catch (...) {

@@ -67,4 +67,22 @@ TEST_F(GeneralizeTest, StoresMayComeAndGoDuringARunAndBetweenRuns) {
     EXPECT_THAT(FilesBelow(m_sdk), IsEmpty());
 }
 
+TEST_F(GeneralizeTest, FolderThatBecomesALinkOrGoesAfterTheListingIsSkipped) {
+    for (const char* file : {"A/1.store", "B/2.store", "C/3.store", "D/4.store"}) {
+        WriteBytes(m_sdk / file);
+    }
+    m_log.onWrite = [&](std::wstring_view message) {
+        if (message.ends_with(L"1.store")) {
+            std::filesystem::rename(m_sdk / "B", m_scratch / "outside");
+            LinkFolder(m_sdk / "B", m_scratch / "outside");
+            std::filesystem::remove_all(m_sdk / "C");
+        } else if (message.ends_with(L"4.store")) {
+            EXPECT_FALSE(MoveFileW((m_sdk / "D").c_str(), L"moved"));
+        }
+    };
+    EXPECT_EQ(Generalize(), 0U);
+    EXPECT_THAT(FilesBelow(m_scratch / "outside"), ElementsAre(L"2.store"));
+    EXPECT_THAT(FilesBelow(m_sdk / "D"), IsEmpty());
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/directory.h"
 #include "tests/support/fakes.h"
 #include "tests/support/scratch.h"
 
@@ -82,6 +83,21 @@ TEST_F(ListingTest, LinksAndJunctionsAreSkippedButOtherReparsePointsAreListed) {
     }
     EXPECT_THAT(GetDirectories(L"data"), ElementsAre(L"dedup"));
     EXPECT_THAT(GetFiles(L"data", nullptr, nullptr), ElementsAre(LR"(data\dedup.store)"));
+}
+
+TEST_F(ListingTest, HeldReparsePointIsWorkedOnUnlessItIsALink) {
+    std::filesystem::create_directory(m_data);
+    FAKE(GetFileAttributesW,
+         [](auto...) { return DWORD{FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT}; });
+    std::vector<DWORD> workedOn;
+    for (const DWORD tag : std::vector<DWORD>{IO_REPARSE_TAG_MOUNT_POINT, IO_REPARSE_TAG_DEDUP}) {
+        FAKE(GetFileInformationByHandleEx, [&](HANDLE, auto, void* information, DWORD) {
+            static_cast<FILE_ATTRIBUTE_TAG_INFO*>(information)->ReparseTag = tag;
+            return TRUE;
+        });
+        WithFolderHeld(m_data, [&] { workedOn.push_back(tag); });
+    }
+    EXPECT_THAT(workedOn, ElementsAre(IO_REPARSE_TAG_DEDUP));
 }
 
 TEST_F(ListingTest, StatusIsQueriedOnlyForMatchingReparsePointsAndOnlyNotFoundIsForgiven) {
