@@ -1,5 +1,8 @@
 # Sourced by the other scripts: where things are kept, and how steps are run and reported.
 set -euo pipefail
+unset CDPATH
+# Wine answers Ctrl-C by exiting with 0, and bash would take that for a finished step.
+trap 'exit 130' INT
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/quendal-sysprep
