@@ -24,9 +24,18 @@ inline UniqueHandle HoldFolder(const std::wstring& extendedPath, DWORD sharing) 
                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
+// Win32 copies a path to the process heap in order to convert it. This asks for two of the longest.
+inline bool HeapHasRoomForPaths() {
+    void* const block = HeapAlloc(GetProcessHeap(), 0, sizeof(wchar_t) * 2 * 32768);
+    return block != nullptr && HeapFree(GetProcessHeap(), 0, block);
+}
+
+// "Path not found" is also the answer for a path that exists, when there is no memory to convert
+// it.
 inline bool IsNotFound(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-           error == ERROR_BAD_NETPATH || error == ERROR_INVALID_NAME;
+    return error == ERROR_FILE_NOT_FOUND ||
+           (error == ERROR_PATH_NOT_FOUND && HeapHasRoomForPaths()) || error == ERROR_BAD_NETPATH ||
+           error == ERROR_INVALID_NAME;
 }
 
 inline std::error_code ToErrorCode(DWORD error) {

@@ -4,6 +4,7 @@
 
 #include "sysprep/module_loggers.h"
 #include "sysprep/shared_path.h"
+#include "tests/support/fakes.h"
 #include "tests/support/recording_log.h"
 #include "tests/support/scratch.h"
 
@@ -49,6 +50,29 @@ TEST_F(GeneralizeTest, AnyLineThatThrowsEndsTheRunBeforeItsRemoval) {
         };
         EXPECT_EQ(RunGeneralize(), 574U) << line;
         EXPECT_EQ(FilesBelow(m_sdk).size(), filesLeftWhenLineThrows[line]) << line;
+    }
+}
+
+TEST_F(GeneralizeTest, PathNotFoundIsNotBelievedWhileTheProcessHeapIsFull) {
+    // From the given call on, Win32 answers as it does when it cannot allocate.
+    int callsLeft = 0;
+    const auto orFail = [&](auto function, auto failure) {
+        return [&callsLeft, function, failure](auto... arguments) {
+            return --callsLeft >= 0 ? function(arguments...) : Fail(ERROR_PATH_NOT_FOUND, failure);
+        };
+    };
+    FAKE(CreateFileW, orFail(REAL(CreateFileW), INVALID_HANDLE_VALUE));
+    FAKE(DeleteFileW, orFail(REAL(DeleteFileW), FALSE));
+    FAKE(FindFirstFileExW, orFail(REAL(FindFirstFileExW), INVALID_HANDLE_VALUE));
+    FAKE(GetFileAttributesW, orFail(REAL(GetFileAttributesW), INVALID_FILE_ATTRIBUTES));
+    FAKE(HeapAlloc, [](auto...) { return nullptr; });
+
+    for (int calls = 0; calls <= 8; ++calls) {
+        for (const char* file : {"did", "A/1.store", "A/2.store2"}) {
+            WriteBytes(m_sdk / file);
+        }
+        callsLeft = calls;
+        EXPECT_EQ(Generalize(), calls < 8 ? 574U : 0U) << calls;
     }
 }
 
