@@ -3,6 +3,7 @@
 #include "platform/directory.h"
 #include "platform/path.h"
 #include "platform/remove.h"
+#include "platform/throw_reserve.h"
 #include "sysprep/listing.h"
 #include "sysprep/module_loggers.h"
 #include "sysprep/shared_path.h"
@@ -37,6 +38,7 @@ void RemoveStores(const std::wstring& folder) {
 }  // namespace
 
 DWORD WINAPI Generalize() noexcept {
+    ThrowReserve reserve;
     try {
         g_SysprepLogger->Log(ELOG_LEVEL::TRACE, "Generalize");
         LogBuild();
@@ -53,6 +55,7 @@ DWORD WINAPI Generalize() noexcept {
 }
 
 DWORD WINAPI RunGeneralize() noexcept {
+    ThrowReserve reserve;
     try {
         g_SysprepLogger->Log(ELOG_LEVEL::TRACE, "RunGeneralize");
     } catch (...) {

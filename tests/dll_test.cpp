@@ -1,9 +1,12 @@
-// The release DLL, loaded by a process of its own, on real folders.
+// The release DLL, on real folders, and as a rule loaded by a process of its own.
 
 #include <windows.h>
 
+#include <bit>
+#include <future>
 #include <regex>
 
+#include "tests/support/heap_budget.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -160,6 +163,42 @@ TEST_F(DllTest, LogLineThatCannotBeWrittenEndsTheRun) {
     EXPECT_EQ(Call(L"Generalize"), 574U);
     EXPECT_EQ(Call(L"RunGeneralize"), 574U);
     EXPECT_THAT(FilesBelow(m_sdk), ElementsAre(L"did"));
+}
+
+TEST_F(DllTest, HeapThatIsFullFromAnyAllocationOnFailsOnlyThatCall) {
+    const struct {
+        const char* entry;
+        const wchar_t* level;  // with one, each line is built and written, as for a tracing session
+        bool storeInUse;
+    } cases[] = {
+        {"Generalize", nullptr, false},
+        {"RunGeneralize", nullptr, true},
+        {"RunGeneralize", L"TRACE", false},
+    };
+    SetVariable(L"EW_LOGGING_METHOD", nullptr);
+    for (const auto& [name, level, storeInUse] : cases) {
+        SetVariable(L"EW_LOGGING_LEVEL", level);
+        bool ranOut = true;
+        for (size_t allocations = 0; ranOut; ++allocations) {
+            SCOPED_TRACE(testing::Message() << name << ' ' << level << ' ' << allocations);
+            Make({L"did", L"A/1.store"});
+            // A new load and a new thread, so that no earlier throw has prepared the runtime.
+            const std::unique_ptr<HINSTANCE__, decltype(&FreeLibrary)> library(
+                LoadLibraryW(m_dll.c_str()), FreeLibrary);
+            const auto entry = std::bit_cast<DWORD (*)()>(GetProcAddress(library.get(), name));
+            ASSERT_NE(entry, nullptr);
+            {
+                const auto held = storeInUse ? HoldOpen(m_sdk / "A/1.store") : nullptr;
+                const HeapBudget budget(library.get(), allocations);
+                const DWORD result = std::async(std::launch::async, entry).get();
+                ranOut = budget.RanOut();
+                ASSERT_TRUE(ranOut || allocations > 0) << "the budget has no effect";
+                ASSERT_EQ(result, ranOut || storeInUse ? 574U : 0U);
+            }
+            ASSERT_EQ(entry(), 0U);
+            ASSERT_THAT(FilesBelow(m_sdk), IsEmpty());
+        }
+    }
 }
 
 TEST_F(DllTest, NoLoggingSettingStopsTheLoadOrTheRemoval) {
