@@ -6,7 +6,7 @@
 #include <future>
 #include <regex>
 
-#include "tests/support/heap_budget.h"
+#include "tests/support/patched_imports.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -168,23 +168,22 @@ TEST_F(DllTest, LogLineThatCannotBeWrittenEndsTheRun) {
 TEST_F(DllTest, HeapThatIsFullFromAnyAllocationOnFailsOnlyThatCall) {
     const struct {
         const char* entry;
-        const wchar_t* level;  // with one, each line is built and written, as for a tracing session
+        bool traced;
         bool storeInUse;
     } cases[] = {
-        {"Generalize", nullptr, false},
-        {"RunGeneralize", nullptr, true},
-        {"RunGeneralize", L"TRACE", false},
+        {"Generalize", false, false},
+        {"RunGeneralize", false, true},
+        {"RunGeneralize", true, false},
     };
     SetVariable(L"EW_LOGGING_METHOD", nullptr);
-    for (const auto& [name, level, storeInUse] : cases) {
-        SetVariable(L"EW_LOGGING_LEVEL", level);
+    for (const auto& [name, traced, storeInUse] : cases) {
         bool ranOut = true;
         for (size_t allocations = 0; ranOut; ++allocations) {
-            SCOPED_TRACE(testing::Message() << name << ' ' << level << ' ' << allocations);
+            SCOPED_TRACE(testing::Message() << name << ' ' << traced << ' ' << allocations);
             Make({L"did", L"A/1.store"});
             // A new load and a new thread, so that no earlier throw has prepared the runtime.
             const std::unique_ptr<HINSTANCE__, decltype(&FreeLibrary)> library(
-                LoadLibraryW(m_dll.c_str()), FreeLibrary);
+                (traced ? LoadTraced : LoadLibraryW)(m_dll.c_str()), FreeLibrary);
             const auto entry = std::bit_cast<DWORD (*)()>(GetProcAddress(library.get(), name));
             ASSERT_NE(entry, nullptr);
             {

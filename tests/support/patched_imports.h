@@ -1,9 +1,14 @@
+// Stand-ins for a DLL that is already built, put into its import table.
+
 #pragma once
 
 #include <windows.h>
 
 #include <utility>
 #include <vector>
+
+// LoadLibraryW, as if a tracing session wanted every line of the library's ETW providers.
+HMODULE LoadTraced(const wchar_t* file);
 
 // While one lives, a loaded library's malloc, calloc and realloc succeed so many times and then
 // fail, whatever it frees. That reaches below operator new, to the runtime's own allocations.
